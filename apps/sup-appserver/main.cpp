@@ -21,6 +21,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QStringList>
+#include <QUrl>
 
 #include <cerrno>
 #include <csignal>
@@ -102,8 +103,10 @@ QString parse(const QStringList& args, Options& options)
             return QStringLiteral("Falta o valor de %1.").arg(name);
         const QString& value = args[i + 1];
         if (name == u"--db") {
-            if (!value.startsWith(u"sqlite:") || value.size() == 7)
-                return QStringLiteral("Banco de dados inválido: \"%1\". Use --db sqlite:ARQUIVO.")
+            if (!(value.startsWith(u"sqlite:") && value.size() > 7) &&
+                !value.startsWith(u"postgresql://"))
+                return QStringLiteral("Banco de dados inválido: \"%1\". Use --db sqlite:ARQUIVO "
+                                      "ou --db postgresql://USUARIO:SENHA@SERVIDOR:PORTA/BANCO.")
                     .arg(value);
             options.connectionString = value;
         } else if (name == u"--listen") {
@@ -143,11 +146,22 @@ QString parse(const QStringList& args, Options& options)
     return {};
 }
 
+// The database as messages name it: a PostgreSQL URL without its password.
+QString shownDatabase(const QString& connectionString)
+{
+    if (!connectionString.startsWith(u"postgresql://"))
+        return connectionString;
+    QUrl url(connectionString);
+    url.setPassword(QString());
+    return url.toString();
+}
+
 // The database must exist and hold the system's tables; the server never creates them.
 QString checkDatabase(const QString& connectionString)
 {
-    const QString path = connectionString.mid(7);
-    if (!QFileInfo(path).isFile())
+    const bool file = connectionString.startsWith(u"sqlite:");
+    const QString path = file ? connectionString.mid(7) : shownDatabase(connectionString);
+    if (file && !QFileInfo(path).isFile())
         return QStringLiteral("Arquivo do banco de dados não encontrado: %1.").arg(path);
     try {
         host::Database db(connectionString);
@@ -230,7 +244,7 @@ int main(int argc, char* argv[])
     printLine(stdout, QStringLiteral("sup-appserver escutando em http://%1:%2 (banco %3)")
                           .arg(server.address())
                           .arg(server.port())
-                          .arg(options.connectionString));
+                          .arg(shownDatabase(options.connectionString)));
 
     waitForStopSignal();
     printLine(stderr, QStringLiteral("Parada pedida: aguardando as chamadas em andamento..."));

@@ -1,8 +1,11 @@
 // sup-db: creates and fills the shared database of the purchasing module.
 //
-//   sup-db init PATH              creates the tables (idempotent)
-//   sup-db seed --demo PATH       writes the demo purchasing centre (replaces all data)
-//   sup-db seed --scale N PATH    adds one quotation of N items for benchmarks
+//   sup-db init DB                creates the tables (idempotent)
+//   sup-db seed --demo DB         writes the demo purchasing centre (replaces all data)
+//   sup-db seed --scale N DB      adds one quotation of N items for benchmarks
+//
+// DB is a SQLite file (a path, or "sqlite:PATH") or a PostgreSQL database
+// ("postgresql://user:password@host:port/name").
 //
 // The demo's dates follow today's weeks, so that its quotations look current;
 // "--date YYYY-MM-DD" after "seed" fixes that reference day (the same day always
@@ -20,6 +23,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTextStream>
+#include <QUrl>
 
 #include <exception>
 #include <functional>
@@ -46,20 +50,42 @@ int usage(const QString& problem)
 {
     err() << problem << '\n'
           << "Uso:\n"
-          << "  sup-db init ARQUIVO              cria as tabelas do banco de dados\n"
-          << "  sup-db seed --demo ARQUIVO       grava os dados de demonstração "
+          << "  sup-db init BANCO                cria as tabelas do banco de dados\n"
+          << "  sup-db seed --demo BANCO         grava os dados de demonstração "
              "(substitui os dados existentes)\n"
-          << "  sup-db seed --scale N ARQUIVO    acrescenta uma cotação de N itens\n"
+          << "  sup-db seed --scale N BANCO      acrescenta uma cotação de N itens\n"
+          << "BANCO é um arquivo SQLite (caminho ou sqlite:CAMINHO) ou um banco PostgreSQL\n"
+          << "(postgresql://usuario:senha@servidor:porta/nome).\n"
           << "Em \"seed\", --date AAAA-MM-DD fixa o dia de referência das datas (padrão: hoje).\n";
     err().flush();
     return kBadUsage;
 }
 
-// Opens the database file and runs the command; reports failures in Portuguese.
+// The connection string of a database named on the command line: a URL as it is, any
+// other text the path of a SQLite file.
+QString connectionString(const QString& database)
+{
+    if (database.startsWith(QLatin1String("postgresql://")) ||
+        database.startsWith(QLatin1String("sqlite:")))
+        return database;
+    return QStringLiteral("sqlite:") + database;
+}
+
+// The database as the messages name it: never with its password.
+QString shown(const QString& database)
+{
+    if (!database.startsWith(QLatin1String("postgresql://")))
+        return database;
+    QUrl url(database);
+    url.setPassword(QString());
+    return url.toString();
+}
+
+// Opens the database and runs the command; reports failures in Portuguese.
 int withDatabase(const QString& path, const std::function<QString(host::Database&)>& command)
 {
     try {
-        host::Database db(QStringLiteral("sqlite:") + path);
+        host::Database db(connectionString(path));
         out() << command(db) << '\n';
         out().flush();
         return kDone;
@@ -83,12 +109,12 @@ int itemCount(host::Database& db, const QString& number)
 int runInit(const QStringList& args)
 {
     if (args.size() != 1)
-        return usage(QStringLiteral("Informe o arquivo do banco de dados."));
+        return usage(QStringLiteral("Informe o banco de dados."));
     const QString path = args[0];
     return withDatabase(path, [&](host::Database& db) {
         appserver::db::createSchema(db);
         return QStringLiteral("Banco de dados %1 pronto (esquema versão %2).")
-            .arg(path)
+            .arg(shown(path))
             .arg(appserver::db::schemaVersion(db));
     });
 }
@@ -111,7 +137,7 @@ int runSeed(QStringList args)
             return QStringLiteral("Dados de demonstração gravados em %1.\n"
                                   "Compradores: ANA.CARVALHO, CARLOS.NUNES, DANIELA.LIMA; gerente: "
                                   "FERNANDA.LUZ; filial 0001; senha \"demo\".")
-                .arg(path);
+                .arg(shown(path));
         });
     }
     if (args.size() == 3 && args[0] == u"--scale") {
@@ -125,7 +151,7 @@ int runSeed(QStringList args)
         return withDatabase(path, [&](host::Database& db) {
             const QString number = appserver::db::seedScale(db, items, reference);
             return QStringLiteral("Cotação %1 gravada em %2 com %3 itens.")
-                .arg(number, path)
+                .arg(number, shown(path))
                 .arg(itemCount(db, number));
         });
     }

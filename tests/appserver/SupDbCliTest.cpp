@@ -1,8 +1,8 @@
 // The sup-db program: commands, exit codes and messages.
 
+#include "DbTestSupport.h"
+
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -27,21 +27,17 @@ ProgramRun supDb(const QStringList& args)
     return run;
 }
 
-int rowCount(const QString& path, const QString& table)
+// The database as the program is told it: a SQLite file by its path, a PostgreSQL
+// database by its URL.
+QString target(const dbtest::TempDatabase& temp)
 {
-    int result = -1;
-    {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("cli"));
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery query(db);
-            if (query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) && query.next())
-                result = query.value(0).toInt();
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("cli"));
-    return result;
+    return temp.path().isEmpty() ? temp.connectionString() : temp.path();
+}
+
+int rowCount(dbtest::TempDatabase& temp, const QString& table)
+{
+    auto db = temp.reopen();
+    return dbtest::scalar(*db, QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
 }
 
 } // namespace
@@ -62,31 +58,40 @@ TEST(SupDbProgram, BadUsageExplainsInPortugueseAndExitsWithTwo)
 
 TEST(SupDbProgram, InitSeedAndScaleWriteTheDatabase)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("sup.db"));
+    dbtest::TempDatabase temp;
+    const QString path = target(temp);
 
     const ProgramRun init = supDb({"init", path});
     EXPECT_EQ(init.exitCode, 0) << init.err.toStdString();
-    EXPECT_EQ(rowCount(path, QStringLiteral("COLETAPR")), 0);
+    EXPECT_EQ(rowCount(temp, QStringLiteral("COLETAPR")), 0);
     EXPECT_EQ(supDb({"init", path}).exitCode, 0);
 
     const ProgramRun demo = supDb({"seed", "--demo", path});
     EXPECT_EQ(demo.exitCode, 0) << demo.err.toStdString();
     EXPECT_TRUE(demo.out.contains(QStringLiteral("senha \"demo\"")));
-    EXPECT_EQ(rowCount(path, QStringLiteral("COLETAPR")), 6);
+    EXPECT_EQ(rowCount(temp, QStringLiteral("COLETAPR")), 6);
 
     const ProgramRun scale = supDb({"seed", "--scale", "1200", path});
     EXPECT_EQ(scale.exitCode, 0) << scale.err.toStdString();
     EXPECT_TRUE(scale.out.contains(QStringLiteral("1200 itens"))) << scale.out.toStdString();
-    EXPECT_EQ(rowCount(path, QStringLiteral("COLETAPR")), 7);
+    EXPECT_EQ(rowCount(temp, QStringLiteral("COLETAPR")), 7);
 }
 
-TEST(SupDbProgram, SeedCreatesTheSchemaOfANewFile)
+TEST(SupDbProgram, SeedCreatesTheSchemaOfANewDatabase)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("novo.db"));
-    EXPECT_EQ(supDb({"seed", "--scale", "50", path}).exitCode, 0);
-    EXPECT_GT(rowCount(path, QStringLiteral("ITEMCOLE")), 50);
+    dbtest::TempDatabase temp;
+    EXPECT_EQ(supDb({"seed", "--scale", "50", target(temp)}).exitCode, 0);
+    EXPECT_GT(rowCount(temp, QStringLiteral("ITEMCOLE")), 50);
+}
+
+TEST(SupDbProgram, MessagesNeverShowTheDatabasePassword)
+{
+    const ProgramRun run =
+        supDb({"init", "postgresql://sup:segredo-de-teste@127.0.0.1:1/inexistente"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("Falha: "))) << run.err.toStdString();
+    EXPECT_FALSE((run.out + run.err).contains(QStringLiteral("segredo-de-teste")))
+        << run.err.toStdString();
 }
 
 TEST(SupDbProgram, FailureExitsWithOne)
@@ -99,36 +104,26 @@ TEST(SupDbProgram, FailureExitsWithOne)
 }
 
 namespace {
-QStringList collectionDates(const QString& path)
+QStringList collectionDates(dbtest::TempDatabase& temp)
 {
-    QStringList dates;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("dates"));
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery query(db);
-            query.exec(QStringLiteral("SELECT NRCOLEPRECO, DTCOLEPREC, DTFINVALCOL FROM COLETAPR "
-                                      "ORDER BY NRCOLEPRECO"));
-            while (query.next())
-                dates << query.value(0).toString() + u' ' + query.value(1).toString() + u' ' +
-                             query.value(2).toString();
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("dates"));
-    return dates;
+    auto db = temp.reopen();
+    return dbtest::rows(*db, QStringLiteral("SELECT NRCOLEPRECO, DTCOLEPREC, DTFINVALCOL FROM "
+                                            "COLETAPR ORDER BY NRCOLEPRECO"))
+        .replaceInStrings(QStringLiteral("|"), QStringLiteral(" "));
 }
 } // namespace
 
 TEST(SupDbProgram, AFixedReferenceDayWritesTheSameDemoEveryTime)
 {
-    QTemporaryDir dir;
-    const QString first = dir.filePath(QStringLiteral("a.db"));
-    const QString second = dir.filePath(QStringLiteral("b.db"));
+    dbtest::TempDatabase firstDb;
+    dbtest::TempDatabase secondDb;
+    const QString first = target(firstDb);
+    const QString second = target(secondDb);
     ASSERT_EQ(supDb({"seed", "--date", "2026-03-04", "--demo", first}).exitCode, 0);
     ASSERT_EQ(supDb({"seed", "--demo", second, "--date", "2026-03-04"}).exitCode, 0);
-    const QStringList dates = collectionDates(first);
+    const QStringList dates = collectionDates(firstDb);
     ASSERT_EQ(dates.size(), 6);
-    EXPECT_EQ(dates, collectionDates(second));
+    EXPECT_EQ(dates, collectionDates(secondDb));
     for (const QString& row : dates)
         EXPECT_TRUE(row.contains(QStringLiteral(" 2026-0"))) << row.toStdString();
 

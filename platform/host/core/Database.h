@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantList>
 #include <QString>
@@ -12,10 +13,12 @@ enum class DatabaseKind { SQLite, PostgreSQL };
 
 // One connection to the shared database.
 //
-// The connection string is "sqlite:PATH" (a file, created when missing) or, later,
-// "postgresql://user:password@host:port/name". SQLite connections run in WAL mode with
-// a busy timeout and foreign keys on, and carry the functions the query texts use
-// (NVLSTR, LAST_DAY, ...), so that the client and the application server can share the file.
+// The connection string is "sqlite:PATH" (a file, created when missing) or
+// "postgresql://user:password@host:port/name" (user, password and port optional; a unix
+// socket as "postgresql://user@/name?host=/socket/folder"). SQLite connections run in WAL
+// mode with a busy timeout and foreign keys on, and carry the functions the query texts use
+// (NVLSTR, LAST_DAY, ...), so that the client and the application server can share the
+// file; on PostgreSQL the schema defines those functions.
 //
 // A Database is bound to the thread that opened it (a Qt SQL rule); open one per thread.
 class Database
@@ -33,12 +36,17 @@ public:
     QString dialect() const;
     const QString& connectionString() const { return m_connectionString; }
 
+    // The database's own words for a failure ("falha simulada"), without the driver's
+    // decoration, alike on every kind of database.
+    static QString messageOf(const QSqlError& error);
+
     // Runs one statement without results (DDL, PRAGMA); throws EDatabaseError on failure.
     void exec(const QString& statement);
     // Runs a statement with its values bound by position ("?"), read forward only; throws
     // EDatabaseError on failure.
     QSqlQuery run(const QString& statement, const QVariantList& values = {});
-    // Runs a script of statements separated by ';' at line ends (comments "--" allowed).
+    // Runs a script of statements separated by ';' at line ends (comments "--" allowed); a
+    // PostgreSQL body between "$$" marks and a trigger's BEGIN ... END are one statement.
     void execScript(const QString& script);
 
     // Transactions; rollback() is safe to call when none is open. begin() takes the
